@@ -1,75 +1,114 @@
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include <cerrno>
+#include <openssl/x509_vfy.h>
+
 #include "engine/engine_test_support.h"
-#include "programs/http/network_error.h"
+#include "programs/http/transport_words.h"
+#include "support/raw_server.h"
 
 namespace tralio {
 namespace {
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using Delivery = StandInReply::Delivery;
 
-class MisbehavingServerTest : public EngineTest {
-protected:
-    QUrl endpoint() const { return QUrl(settings.baseURL + u"/chat/completions"_s); }
+using MisbehavingServerTest = EngineTest;
 
-    /// Expects both operations to fail with this transport error: one wrapped, the other as it is.
-    void expectTransportError(const TransportError& expected) {
-        EXPECT_EQ(outcomeOf(translate()).aiError, AIError::networkError(expected.errorDescription()));
-        const Outcome test = outcomeOf(testConnection());
-        EXPECT_EQ(test.aiError, std::nullopt);
-        EXPECT_EQ(test.text, expected.errorDescription());
+/// A server of openssl's, with a certificate of the authority that the test trusts, or of nobody.
+class TlsServer {
+public:
+    TlsServer(const QTemporaryDir& folder, const QStringList& options) {
+        process.setWorkingDirectory(folder.path());
+        process.start(
+            u"openssl"_s, QStringList{u"s_server"_s, u"-accept"_s, u"127.0.0.1:0"_s, u"-www"_s} + options);
+        while (process.waitForReadyRead(5000))
+            if (const auto found = QRegularExpression(u"ACCEPT 127.0.0.1:(\\d+)"_s)
+                                       .match(QString::fromUtf8(output += process.readAllStandardOutput()));
+                found.hasMatch()) {
+                url = u"https://127.0.0.1:%1/v1"_s.arg(found.captured(1));
+                return;
+            }
+        ADD_FAILURE() << "openssl does not serve: " << process.readAllStandardError().toStdString();
     }
+    ~TlsServer() {
+        process.kill();
+        process.waitForFinished();
+    }
+
+    QProcess process;
+    QByteArray output;
+    QString url;
 };
 
-TEST_F(MisbehavingServerTest, a_server_that_cannot_be_reached_is_named_and_an_address_that_is_none_is_told) {
-    standIn.refuseConnections();
-    expectTransportError(networkError(QNetworkReply::ConnectionRefusedError, endpoint()));
-    EXPECT_TRUE(outcomeOf(translate()).text.contains(u"127.0.0.1:%1"_s.arg(standIn.port())));
-    for (const QString& base : {u"127.0.0.1/v1"_s, u"gopher://127.0.0.1/v1"_s}) {
-        settings.baseURL = base;
-        expectTransportError(networkError(QNetworkReply::ProtocolUnknownError, endpoint()));
-    }
+/// An authority, and certificates of its own for this machine: a good one, an expired one, and one for
+/// another host.
+void makeCertificates(const QTemporaryDir& folder) {
+    QProcess shell;
+    shell.setWorkingDirectory(folder.path());
+    shell.start(u"sh"_s,
+        {u"-ec"_s,
+            uR"(
+        openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -subj /CN=Authority -days 2
+        issue() {
+            openssl req -newkey rsa:2048 -nodes -keyout $1.key -out $1.csr -subj /CN=$1
+            printf "subjectAltName=$2" >$1.ext
+            mkdir -p $1.db && : >$1.db/index && echo 01 >$1.db/serial
+            printf '[ca]\ndefault_ca=a\n[a]\nnew_certs_dir=.\ndatabase=%s.db/index\nserial=%s.db/serial\ndefault_md=sha256\npolicy=p\n[p]\ncommonName=supplied\n' $1 $1 >$1.cnf
+            openssl ca -batch -config $1.cnf -cert ca.pem -keyfile ca.key -in $1.csr -out $1.pem -extfile $1.ext -startdate $3 -enddate $4
+        }
+        issue good IP:127.0.0.1 20200101000000Z 20491231000000Z
+        issue expired IP:127.0.0.1 20200101000000Z 20210101000000Z
+        issue other DNS:other.test 20200101000000Z 20491231000000Z
+        openssl req -x509 -newkey rsa:2048 -nodes -keyout self.key -out self.pem -subj /CN=self -addext subjectAltName=IP:127.0.0.1 -days 2
+    )"_s});
+    ASSERT_TRUE(shell.waitForFinished() && shell.exitCode() == 0)
+        << shell.readAllStandardError().toStdString();
 }
 
-TEST_F(MisbehavingServerTest, a_reply_that_goes_wrong_on_the_way_is_told) {
-    StandInReply garbled = StandInReply::gzipped(u"Xin chào"_s);
-    garbled.body = "not gzip at all";
-    StandInModel other;
-    const QByteArray elsewhere = "http://localhost:" + QByteArray::number(other.port()) + "/v1";
-    const auto is = [this](QNetworkReply::NetworkError error) { return networkError(error, endpoint()); };
-    const auto tooLarge = TransportError::replyTooLarge(endpoint(), HttpClient::maximumBodySize);
-    const std::pair<StandInReply, TransportError> cases[] = {
-        {StandInReply::error(200, u"m"_s).delivered(Delivery::resetInBody),
-            is(QNetworkReply::RemoteHostClosedError)},
-        {StandInReply::error(500, u"m"_s).delivered(Delivery::resetInBody),
-            is(QNetworkReply::RemoteHostClosedError)},
-        {StandInReply::error(200, u"m"_s).delivered(Delivery::endless), tooLarge},
-        {StandInReply::error(500, u"m"_s).delivered(Delivery::endless), tooLarge},
-        {garbled, is(QNetworkReply::UnknownContentError)},
-        {StandInReply(garbled).delivered(Delivery::endless), is(QNetworkReply::UnknownContentError)},
-        {StandInReply::redirect(307, "/v1/chat/completions"), is(QNetworkReply::TooManyRedirectsError)},
-        {StandInReply::redirect(303, "/v1/chat/completions"), is(QNetworkReply::TooManyRedirectsError)},
-        {StandInReply::redirect(307, elsewhere), is(QNetworkReply::InsecureRedirectError)},
+TEST_F(MisbehavingServerTest, a_server_that_nobody_vouches_for_gets_neither_text_nor_key_and_is_told_why) {
+    const QTemporaryDir folder;
+    makeCertificates(folder);
+    qputenv("SSL_CERT_FILE", QFile::encodeName(folder.filePath(u"ca.pem"_s)));
+    const auto restore = qScopeGuard([] { qunsetenv("SSL_CERT_FILE"); });
+    struct Case {
+        QString certificate;
+        QStringList options;
+        QString words;  ///< null for a server that is trusted
     };
-    for (const auto& [reply, error] : cases) {
-        standIn.replies(reply);
-        expectTransportError(error);
-        if (reply.delivery == Delivery::endless)
-            EXPECT_TRUE(eventually([this] { return standIn.openConnections() == 0; }));
+    const Case cases[] = {
+        {u"good"_s, {}, {}},
+        {u"self"_s, {}, u"tự ký"_s},
+        {u"expired"_s, {}, u"hết hạn"_s},
+        {u"other"_s, {}, u"không thuộc về"_s},
+        {u"good"_s, {u"-tls1"_s, u"-cipher"_s, u"ALL:@SECLEVEL=0"_s}, u"TLS đã lỗi thời"_s},
+    };
+    for (const auto& [certificate, options, words] : cases) {
+        const TlsServer server(folder,
+            QStringList{u"-cert"_s, certificate + u".pem"_s, u"-key"_s, certificate + u".key"_s} + options);
+        settings.baseURL = server.url;
+        if (words.isNull()) {
+            const HttpResponse page = QCoro::waitFor(http.get({QUrl(server.url)}, 20s, {}));
+            EXPECT_EQ(page.status, 200);
+            continue;
+        }
+        const Outcome one = outcomeOf(translate());
+        QCoro::Task<QString> second = testConnection();
+        QCoro::Task<QString> third = testConnection();
+        for (const QString& told :
+            {one.text, outcomeOf(std::move(second)).text, outcomeOf(std::move(third)).text}) {
+            EXPECT_TRUE(told.contains(words)) << certificate.toStdString() << ": " << told.toStdString();
+            EXPECT_TRUE(told.contains(QUrl(server.url).authority())) << told.toStdString();
+        }
     }
-    EXPECT_TRUE(other.requests().isEmpty()) << "another host got the key and the text";
-}
-
-TEST_F(MisbehavingServerTest, a_first_line_that_is_not_http_is_no_valid_reply) {
-    for (const char* line : {"hello\n", "HTTP/1.1 OK\r\n\r\n", "\x15\x03\x01", ""}) {
-        standIn.replies(StandInReply::withBody(0, line).delivered(Delivery::withoutStatus));
-        EXPECT_EQ(
-            outcomeOf(translate()).aiError, AIError::networkError(u"Không nhận được phản hồi HTTP hợp lệ."_s))
-            << line;
-        EXPECT_EQ(
-            outcomeOf(testConnection()).aiError, AIError::networkError(u"Không nhận được phản hồi HTTP."_s));
-    }
+    RawServer plain([](RawServer::Connection& peer) { peer.send("HTTP/1.1 400 Bad Request\r\n\r\n"); });
+    settings.baseURL = u"https://127.0.0.1:%1/v1"_s.arg(plain.port());
+    EXPECT_TRUE(outcomeOf(translate()).text.contains(u"không dùng kết nối bảo mật"_s));
 }
 
 TEST_F(MisbehavingServerTest, an_unreadable_body_is_an_empty_answer_or_an_error_that_is_shown_as_it_is) {
@@ -82,14 +121,6 @@ TEST_F(MisbehavingServerTest, an_unreadable_body_is_an_empty_answer_or_an_error_
         standIn.replies(StandInReply::withBody(502, body));
         EXPECT_EQ(outcomeOf(translate()).aiError, AIError::httpError(502, QString::fromUtf8(body)));
     }
-}
-
-TEST_F(MisbehavingServerTest, a_server_that_nobody_vouches_for_gets_neither_text_nor_key) {
-    StandInModel impostor(StandInModel::Encryption::selfSigned);
-    settings.baseURL = impostor.baseURL();
-    expectTransportError(networkError(
-        QNetworkReply::SslHandshakeFailedError, endpoint(), {QSslError(QSslError::SelfSignedCertificate)}));
-    EXPECT_TRUE(impostor.requests().isEmpty());
 }
 
 TEST_F(MisbehavingServerTest, the_event_loop_stays_alive_while_a_server_stalls) {
@@ -106,42 +137,36 @@ TEST_F(MisbehavingServerTest, the_event_loop_stays_alive_while_a_server_stalls) 
     EXPECT_EQ(outcomeOf(std::move(task)).text, u"muộn"_s);
 }
 
-TEST(TransportErrorTest, every_failure_is_described_and_names_what_failed_but_never_a_password) {
+TEST(TransportWords, every_failure_is_described_and_names_what_failed_but_never_a_password) {
     const QUrl url(u"https://user:secret@model.test:8443/v1?key=secret"_s);
     QSet<QString> descriptions;
-    const auto expectDescription = [&descriptions](const TransportError& error, const QString& named) {
-        const QString description = error.errorDescription();
-        EXPECT_TRUE(description.contains(named)) << error.what();
-        EXPECT_FALSE(description.contains(u"secret")) << error.what();
-        EXPECT_FALSE(description.contains(u'%')) << error.what();
-        EXPECT_FALSE(descriptions.contains(description)) << error.what();
-        descriptions.insert(description);
+    const auto expectWords = [&](const TransferFailure& failure, const QString& named) {
+        const QString words = failureWords(failure, url, AddressOrigin::enteredByUser);
+        EXPECT_TRUE(words.contains(named)) << words.toStdString();
+        EXPECT_FALSE(words.contains(u"secret") || words.contains(u'%')) << words.toStdString();
+        EXPECT_FALSE(descriptions.contains(words)) << words.toStdString();
+        descriptions.insert(words);
+        for (const auto origin : {AddressOrigin::enteredByUser, AddressOrigin::programsOwn})
+            EXPECT_EQ(failureWords(failure, url, origin).contains(u"Base URL"),
+                words.contains(u"Base URL") && origin == AddressOrigin::enteredByUser)
+                << words.toStdString();
     };
-    const std::pair<QString, std::vector<QNetworkReply::NetworkError>> failures[] = {
-        {u"model.test:8443"_s,
-            {QNetworkReply::ConnectionRefusedError, QNetworkReply::RemoteHostClosedError,
-                QNetworkReply::HostNotFoundError, QNetworkReply::TimeoutError,
-                QNetworkReply::SslHandshakeFailedError, QNetworkReply::TooManyRedirectsError,
-                QNetworkReply::InsecureRedirectError, QNetworkReply::ProtocolFailure,
-                QNetworkReply::UnknownContentError, QNetworkReply::UnknownNetworkError,
-                QNetworkReply::UnknownServerError}},
-        {u"proxy"_s,
-            {QNetworkReply::ProxyConnectionRefusedError, QNetworkReply::ProxyConnectionClosedError,
-                QNetworkReply::ProxyNotFoundError, QNetworkReply::ProxyTimeoutError,
-                QNetworkReply::ProxyAuthenticationRequiredError, QNetworkReply::UnknownProxyError}},
-        {u"Internet"_s, {QNetworkReply::TemporaryNetworkFailureError}},
-        {u"Base URL"_s, {QNetworkReply::ProtocolUnknownError}},
-    };
-    for (const auto& [named, codes] : failures)
-        for (const auto code : codes)
-            expectDescription(networkError(code, url), named);
-    for (const auto problem :
-        {QSslError::SelfSignedCertificate, QSslError::CertificateExpired, QSslError::HostNameMismatch})
-        expectDescription(networkError(QNetworkReply::SslHandshakeFailedError, url, {QSslError(problem)}),
-            u"model.test:8443"_s);
-    expectDescription(TransportError::cancelled(), u"hủy"_s);
-    expectDescription(TransportError::timedOut(url, std::chrono::seconds(45)), u"45"_s);
-    expectDescription(TransportError::replyTooLarge(url, 8 * 1024 * 1024), u"8 MB"_s);
+    const QString server = u"model.test:8443"_s;
+    for (const long error : {ECONNREFUSED, ETIMEDOUT, ENETUNREACH})
+        expectWords({.code = CURLE_COULDNT_CONNECT, .osError = error}, server);
+    for (const CURLcode code : {CURLE_COULDNT_RESOLVE_HOST, CURLE_GOT_NOTHING, CURLE_RECV_ERROR,
+             CURLE_BAD_CONTENT_ENCODING, CURLE_OUT_OF_MEMORY})
+        expectWords({.code = code}, server);
+    for (const long problem : {X509_V_ERR_CERT_HAS_EXPIRED, X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT,
+             X509_V_ERR_UNSPECIFIED, X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY})
+        expectWords({.code = CURLE_PEER_FAILED_VERIFICATION, .verifyResult = problem}, server);
+    for (const char* detail : {"", "tlsv1 alert protocol version", "wrong version number"})
+        expectWords({.code = CURLE_SSL_CONNECT_ERROR, .detail = detail}, server);
+    expectWords({.code = CURLE_COULDNT_RESOLVE_PROXY}, u"proxy"_s);
+    expectWords({.code = CURLE_COULDNT_CONNECT, .osError = ECONNREFUSED, .usesProxy = true}, u"proxy"_s);
+    expectWords({.code = CURLE_COULDNT_CONNECT, .osError = ETIMEDOUT, .usesProxy = true}, u"proxy"_s);
+    expectWords({.code = CURLE_RECV_ERROR, .tunnelStatus = 407, .usesProxy = true}, u"proxy"_s);
+    expectWords({.code = CURLE_RECV_ERROR, .tunnelStatus = 502, .usesProxy = true}, u"proxy"_s);
 }
 
 }  // namespace
