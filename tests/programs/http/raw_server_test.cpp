@@ -192,10 +192,14 @@ TEST_F(HttpTest, a_text_stays_with_its_origin_and_a_download_never_leaves_https)
             peer.send(reply(
                 "on the way", "HTTP/1.1 307 Temporary Redirect\r\nLocation: /v2\r\nSet-Cookie: a=b\r\n"));
         else
-            peer.send(reply(request.contains("Cookie") ? "cookie" : request.last(4)));
+            peer.send(reply(request.contains("Cookie")         ? "cookie"
+                    : request.contains("Authorization: Basic") ? "login"
+                                                               : request.last(4)));
     });
     EXPECT_EQ(outcomeOf(post(urlOf(server))).text, u"200 text"_s) << "the text goes along, and no cookie";
     EXPECT_EQ(server.posts(), 2);
+    const QString named = u"http://user:password@127.0.0.1:%1/v1"_s.arg(server.port());
+    EXPECT_EQ(outcomeOf(download(named)).text, u"200"_s) << "nor a login that stands in the address";
 }
 
 TEST_F(HttpTest, a_download_is_decoded_also_when_it_is_compressed_in_spite_of_what_was_asked) {
