@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <openssl/x509_vfy.h>
+#include <set>
 
 #include "engine/engine_test_support.h"
 #include "programs/http/transport_words.h"
@@ -80,21 +81,21 @@ TEST_F(MisbehavingServerTest, an_unreadable_body_is_an_empty_answer_or_an_error_
     }
 }
 
-TEST(TransportWords, every_failure_is_described_and_names_what_failed_but_never_a_password) {
-    const QUrl url(u"https://user:secret@model.test:8443/v1?key=secret"_s);
-    QSet<QString> descriptions;
-    const auto expectWords = [&](const TransferFailure& failure, const QString& named) {
-        const QString words = failureWords(failure, url, AddressOrigin::enteredByUser);
-        EXPECT_TRUE(words.contains(named)) << words.toStdString();
-        EXPECT_FALSE(words.contains(u"secret") || words.contains(u'%')) << words.toStdString();
-        EXPECT_FALSE(descriptions.contains(words)) << words.toStdString();
-        descriptions.insert(words);
-        for (const auto origin : {AddressOrigin::enteredByUser, AddressOrigin::programsOwn})
-            EXPECT_EQ(failureWords(failure, url, origin).contains(u"Base URL"),
-                words.contains(u"Base URL") && origin == AddressOrigin::enteredByUser)
-                << words.toStdString();
+TEST(TransportWords, every_failure_is_described_and_names_what_failed) {
+    std::set<std::string> descriptions;
+    const auto has = [](const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
     };
-    const QString server = u"model.test:8443"_s;
+    const auto expectWords = [&](const TransferFailure& failure, const std::string& named) {
+        const std::string words = failureWords(failure, "model.test:8443", AddressOrigin::enteredByUser);
+        EXPECT_TRUE(has(words, named)) << words;
+        EXPECT_TRUE(descriptions.insert(words).second) << words;
+        for (const auto origin : {AddressOrigin::enteredByUser, AddressOrigin::programsOwn})
+            EXPECT_EQ(has(failureWords(failure, "model.test:8443", origin), "Base URL"),
+                has(words, "Base URL") && origin == AddressOrigin::enteredByUser)
+                << words;
+    };
+    const std::string server = "model.test:8443";
     for (const long error : {ECONNREFUSED, ETIMEDOUT, ENETUNREACH})
         expectWords({.code = CURLE_COULDNT_CONNECT, .osError = error}, server);
     for (const CURLcode code : {CURLE_COULDNT_RESOLVE_HOST, CURLE_GOT_NOTHING, CURLE_RECV_ERROR,
@@ -105,7 +106,7 @@ TEST(TransportWords, every_failure_is_described_and_names_what_failed_but_never_
         expectWords({.code = CURLE_PEER_FAILED_VERIFICATION, .verifyResult = problem}, server);
     for (const char* detail : {"", "tlsv1 alert protocol version", "wrong version number"})
         expectWords({.code = CURLE_SSL_CONNECT_ERROR, .detail = detail}, server);
-    const QString proxy = u"proxy"_s;
+    const std::string proxy = "proxy";
     expectWords({.code = CURLE_COULDNT_RESOLVE_PROXY}, proxy);
     for (const long error : {ECONNREFUSED, ETIMEDOUT})
         expectWords(

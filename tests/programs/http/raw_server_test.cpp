@@ -1,3 +1,4 @@
+#include "engine/loopback.h"
 #include "programs/http/http_test_support.h"
 #include "programs/http/redirections.h"
 
@@ -48,18 +49,19 @@ TEST_F(HttpTest, what_goes_wrong_is_told_as_what_it_is) {
     struct Case {
         const char* what;
         Script script;
-        QString told;
+        std::string told;
         int posts = 1;
     };
-    const QUrl peer(u"http://peer/"_s);
     constexpr auto entered = AddressOrigin::enteredByUser;
-    const auto words = [&](CURLcode code) { return failureWords({.code = code}, peer, entered); };
+    const auto words = [&](CURLcode code) { return failureWords({.code = code}, "peer", entered); };
     const auto redirecting = [](const QByteArray& status, const QByteArray& location) {
         return answering(reply({}, "HTTP/1.1 " + status + " Go\r\nLocation: " + location + "\r\n"));
     };
-    const QString broken = words(CURLE_RECV_ERROR);
-    const QString silent = words(CURLE_GOT_NOTHING);
-    const QString headers = tooLargeHeadersWords(peer);
+    const std::string broken = words(CURLE_RECV_ERROR);
+    const std::string silent = words(CURLE_GOT_NOTHING);
+    const std::string headers = tooLargeHeadersWords("peer");
+    const std::string circles = tooManyRedirectionsWords("peer", entered);
+    const std::string refused = refusedRedirectionWords("peer", entered);
     const auto status = [](const QByteArray& line) { return "HTTP/1.1 " + line + "\r\n"; };
     const QByteArray end = "\r\n\r\n";
     const QByteArray ok = status("200 OK");
@@ -67,29 +69,29 @@ TEST_F(HttpTest, what_goes_wrong_is_told_as_what_it_is) {
     const QByteArray chunks = ok + "Transfer-Encoding: chunked" + end + "5\r\nhello\r\n";
     const StandInReply compressed = StandInReply::gzipped(u"nén"_s);
     const Case cases[] = {
-        {"ends before reading", [](Connection&) {}, u"*"_s, 0},
-        {"resets before reading", [](Connection& other) { other.reset(); }, u"*"_s, 0},
+        {"ends before reading", [](Connection&) {}, "*", 0},
+        {"resets before reading", [](Connection& other) { other.reset(); }, "*", 0},
         {"ends after reading", answering({}), silent},
         {"resets after reading", answering({}, true), broken},
-        {"no content, with a length", answering(status("204 No Content") + "Content-Length: 5" + end),
-            u"204"_s},
-        {"chunks", answering(chunks + "0" + end), u"200 hello"_s},
+        {"no content, with a length", answering(status("204 No Content") + "Content-Length: 5" + end), "204"},
+        {"chunks", answering(chunks + "0" + end), "200 hello"},
         {"cut between chunks", answering(chunks), broken},
         {"cut within a chunk", answering(chunks + "9\r\nwo"), broken},
         {"cut short of its length", answering(ok + "Content-Length: 9" + end + "hello"), broken},
         {"reset within its length", answering(ok + "Content-Length: 9" + end + "hello", true), broken},
-        {"cut in the head", answering(ok + "Content-"), u"*"_s},
-        {"to the end of the connection", answering(ok + "\r\nhello"), u"200 hello"_s},
+        {"cut in the head", answering(ok + "Content-"), "*"},
+        {"to the end of the connection", answering(ok + "\r\nhello"), "200 hello"},
         {"one header of 300 KB", answering(ok + "A: " + QByteArray(300'000, 'a') + end), headers},
         {"20,000 headers", answering(ok + QByteArray("A: 12345678\r\n").repeated(20'000) + "\r\n"), headers},
         {"garbled compression", answering(reply("not gzip", ok + gzip)), words(CURLE_BAD_CONTENT_ENCODING)},
         {"compression", answering(reply(compressed.body, ok + gzip)),
-            u"200 "_s + QString::fromUtf8(StandInReply::translation(u"nén"_s).body)},
-        {"no HTTP", answering("hello\n"), u"no HTTP"_s},
-        {"a status without a number", answering("HTTP/1.1 OK" + end), u"no HTTP"_s},
-        {"an alert of TLS", answering("\x15\x03\x01"), u"no HTTP"_s},
+            "200 " + StandInReply::translation(u"nén"_s).body.toStdString()},
+        {"a body of 5 MB", answering(reply(QByteArray(5'000'000, 'x'))), tooLargeReplyWords("peer", 4 << 20)},
+        {"no HTTP", answering("hello\n"), "no HTTP"},
+        {"a status without a number", answering("HTTP/1.1 OK" + end), "no HTTP"},
+        {"an alert of TLS", answering("\x15\x03\x01"), "no HTTP"},
         {"another protocol", answering(status("101 Switching Protocols") + "Upgrade: x" + end + "\x01\x02"),
-            u"101"_s},
+            "101"},
         {"a hint and nothing more", answering(status("103 Early Hints") + "\r\n"), broken},
         {"a length that is no number", answering(ok + "Content-Length: x" + end + "x"),
             words(CURLE_WEIRD_SERVER_REPLY)},
@@ -100,25 +102,24 @@ TEST_F(HttpTest, what_goes_wrong_is_told_as_what_it_is) {
                             ? reply("fetched")
                             : reply({}, "HTTP/1.1 303 See Other\r\nLocation: ../seen\r\n"));
             },
-            u"200 fetched"_s},
-        {"round in circles", redirecting("303", "/v1"), tooManyRedirectionsWords(peer, entered)},
-        {"round in circles with the text", redirecting("307", "/v1"),
-            tooManyRedirectionsWords(peer, entered)},
-        {"to a part of the same page", redirecting("307", "#part"), tooManyRedirectionsWords(peer, entered)},
-        {"elsewhere", redirecting("307", "http://127.0.0.1:1/v1"), refusedRedirectionWords(peer, entered)},
-        {"by another scheme", redirecting("307", "file:///etc/passwd"),
-            refusedRedirectionWords(peer, entered)},
+            "200 fetched"},
+        {"round in circles", redirecting("303", "/v1"), circles},
+        {"round in circles with the text", redirecting("307", "/v1"), circles},
+        {"to a part of the same page", redirecting("307", "#part"), circles},
+        {"elsewhere", redirecting("307", "http://127.0.0.1:1/v1"), refused},
+        {"by another scheme", redirecting("307", "file:///etc/passwd"), refused},
     };
     for (const Case& given : cases) {
         RawServer server(given.script);
         QElapsedTimer time;
         time.start();
-        QString told = outcomeOf(post(urlOf(server))).text;
+        const QString text = outcomeOf(post(urlOf(server))).text;
         EXPECT_LT(time.elapsed(), 5'000) << given.what;
         EXPECT_EQ(server.posts(), given.posts) << given.what;
-        told.replace(u"127.0.0.1:%1"_s.arg(server.port()), u"peer"_s);
-        if (given.told == u"*"_s)  // the system decides which of the two it sees
-            EXPECT_TRUE(told == broken || told == silent) << given.what << ": " << told.toStdString();
+        const std::string told =
+            QString(text).replace(QUrl(urlOf(server)).authority(), u"peer"_s).toStdString();
+        if (given.told == "*")  // the system decides which of the two it sees
+            EXPECT_TRUE(told == broken || told == silent) << given.what << ": " << told;
         else
             EXPECT_EQ(told, given.told) << given.what;
     }
@@ -126,17 +127,21 @@ TEST_F(HttpTest, what_goes_wrong_is_told_as_what_it_is) {
     {
         port = RawServer([](Connection&) {}).port();
     }
-    EXPECT_EQ(outcomeOf(post(u"http://127.0.0.1:%1/"_s.arg(port))).text,
+    EXPECT_EQ(outcomeOf(post(u"http://me:secret@127.0.0.1:%1/"_s.arg(port))).text,
         u"Không thể kết nối tới 127.0.0.1:%1: kết nối bị từ chối. Vui lòng kiểm tra lại Base URL và máy chủ có đang chạy không."_s
             .arg(port));
 }
 
 TEST_F(HttpTest, a_text_goes_to_one_address_once_in_whatever_form_that_is_written) {
-    const QUrl plain(u"https://peer/v1"_s);
-    for (const QString& form : {u"https://peer/v1"_s, u"https://peer:443/v1"_s}) {
+    const Address plain = addressOf("https://peer/v1");
+    for (const char* form : {"https://peer/v1", "https://PEER:443/v1", "https://me@peer/a/../v1#part"}) {
         RedirectionTrail trail;
-        EXPECT_FALSE(trail.whyNotToFollow(QUrl(form), plain, true, AddressOrigin::enteredByUser).isEmpty());
-        EXPECT_TRUE(trail.whyNotToFollow(QUrl(form), plain, false, AddressOrigin::enteredByUser).isEmpty());
+        const auto isFollowed = [&](bool withText) {
+            return trail.whyNotToFollow(addressOf(form), plain, withText, AddressOrigin::enteredByUser)
+                .empty();
+        };
+        EXPECT_FALSE(isFollowed(true)) << form;
+        EXPECT_TRUE(isFollowed(false)) << form;
     }
     RawServer server([](Connection& other) {
         other.readRequest();
@@ -148,49 +153,72 @@ TEST_F(HttpTest, a_text_goes_to_one_address_once_in_whatever_form_that_is_writte
 }
 
 TEST_F(HttpTest, only_http_and_https_are_followed_and_what_has_no_host_says_so) {
-    const QString foreign = unsupportedSchemeWords(AddressOrigin::enteredByUser);
-    for (const QString& url :
-        {u"gopher://127.0.0.1/v1"_s, u"127.0.0.1/v1"_s, u"file:///etc/passwd"_s, u"ftp://127.0.0.1/"_s})
+    const QString foreign = QString::fromStdString(unsupportedSchemeWords(AddressOrigin::enteredByUser));
+    for (const QString& url : {u"gopher://127.0.0.1/v1"_s, u"127.0.0.1/v1"_s, u"localhost:80/v1"_s,
+             u"file:///etc/passwd"_s, u"ftp://127.0.0.1/"_s})
         EXPECT_EQ(outcomeOf(post(url)).text, foreign) << url.toStdString();
-    EXPECT_EQ(outcomeOf(post(u"http:///v1"_s)).text, u"Base URL không có tên máy chủ."_s);
+    for (const QString& url : {u"http:///v1"_s, u"http:/127.0.0.1/v1"_s, u"https:127.0.0.1"_s})
+        EXPECT_EQ(outcomeOf(post(url)).text, u"Base URL không có tên máy chủ."_s) << url.toStdString();
     EXPECT_EQ(outcomeOf(download(u"file:///etc/passwd"_s)).text,
         u"Địa chỉ tải về không bắt đầu bằng http:// hoặc https://."_s);
 }
 
 TEST_F(HttpTest, a_text_stays_with_its_origin_and_a_download_never_leaves_https) {
     struct Case {
-        QString from;
-        QString to;
+        const char* from;
+        const char* location;
         bool text;
         bool download;
+        std::string to = {};  ///< where that has to be told
     };
     const Case cases[] = {
-        {u"https://a.test/v1"_s, u"https://a.test:443/v2"_s, true, true},
-        {u"http://a.test/v1"_s, u"http://A.TEST:80/v2"_s, true, true},
-        {u"http://a.test:8080/"_s, u"http://a.test:8081/"_s, false, true},
-        {u"http://a.test/"_s, u"http://b.test/"_s, false, true},
-        {u"http://a.test/"_s, u"https://a.test/"_s, false, true},
-        {u"https://a.test/"_s, u"http://a.test/"_s, false, false},
-        {u"http://a.test/"_s, u"ftp://a.test/"_s, false, false},
+        {"https://a.test/v1", "https://a.test:443/v2", true, true},
+        {"http://a.test/v1", "http://me:secret@A.TEST:80/v 2#c", true, true, "http://a.test/v%202"},
+        {"http://a.test:8080/", "http://a.test:8081/", false, true},
+        {"http://a.test/", "http://b.test/", false, true},
+        {"http://a.test/", "//b.test/x", false, true, "http://b.test/x"},
+        {"http://a.test/", "https://a.test/", false, true},
+        {"https://a.test/", "http://a.test/", false, false},
+        {"http://a.test/", "ftp://a.test/", false, false},
+        {"http://a.test/", "http:///a.test/", false, true},  // and gets no further
+        {"http://a.test/b/c?d=/e", "f g?%20ă", true, true, "http://a.test/b/f%20g?%20%c4%83"},
+        {"http://a.test/b/c?d", "?e:f", true, true, "http://a.test/b/c?e:f"},
+        {"http://a.test/b/c?d", "#e", true, true, "http://a.test/b/c?d"},
+        {"http://a.test/b/c/d", "../e", true, true, "http://a.test/b/e"},
+        {"http://xn--bcher-kva.test/", "http://b\u00fccher.test/", true, true, "http://xn--bcher-kva.test/"},
+        {"http://[fe80::1%25Eth0]:8080/a", "/b", true, true, "http://[fe80::1%25Eth0]:8080/b"},
+        {"http://[::1]/", "http://[::2]/", false, true},
     };
     for (const Case& given : cases) {
+        Address from = addressOf(given.from);
+        from.name = "as entered";
+        const Address to = resolved(from, given.location);
         const auto isFollowed = [&](AddressOrigin origin) {
-            return whyNotToFollow(QUrl(given.from), QUrl(given.to), origin).isEmpty();
+            return whyNotToFollow(from, to, origin).empty();
         };
-        EXPECT_EQ(isFollowed(AddressOrigin::enteredByUser), given.text) << given.to.toStdString();
-        EXPECT_EQ(isFollowed(AddressOrigin::programsOwn), given.download) << given.to.toStdString();
+        EXPECT_EQ(isFollowed(AddressOrigin::enteredByUser), given.text) << given.location;
+        EXPECT_EQ(isFollowed(AddressOrigin::programsOwn), given.download) << given.location;
+        EXPECT_EQ(to.name == from.name, given.text) << given.location;
+        if (!given.to.empty())
+            EXPECT_EQ(to.text, given.to);
     }
-    RawServer server([](Connection& peer) {
+    for (const char* own : {"http://[::1]/", "http://[::1]:8080/", "http://LOCALHOST./"})
+        EXPECT_TRUE(isLoopback(addressOf(own).host)) << own;
+    std::atomic<int> port = 0;
+    RawServer server([&port](Connection& peer) {
         const QByteArray request = peer.readRequest();
+        const QByteArray next = "Location: http://b\u00fccher.localhost:" + QByteArray::number(port) + "/v2";
         if (request.contains("/v1"))
-            peer.send(reply(
-                "on the way", "HTTP/1.1 307 Temporary Redirect\r\nLocation: /v2\r\nSet-Cookie: a=b\r\n"));
+            peer.send(reply("on the way", "HTTP/1.1 307 See\r\n" + next + "\r\nSet-Cookie: a=b\r\n"));
         else
-            peer.send(reply(request.contains("Cookie")         ? "cookie"
-                    : request.contains("Authorization: Basic") ? "login"
-                                                               : request.last(4)));
+            peer.send(reply(request.contains("Cookie")                   ? "cookie"
+                    : request.contains("Authorization: Basic")           ? "login"
+                    : request.contains("Host: xn--bcher-kva.localhost:") ? request.last(4)
+                                                                         : "elsewhere"));
     });
-    EXPECT_EQ(outcomeOf(post(urlOf(server))).text, u"200 text"_s) << "the text goes along, and no cookie";
+    port = server.port();
+    const QString given = u"http://b\u00fccher.localhost:%1/v1"_s.arg(server.port());
+    EXPECT_EQ(outcomeOf(post(given)).text, u"200 text"_s) << "the text goes along, and no cookie";
     EXPECT_EQ(server.posts(), 2);
     const QString named = u"http://user:password@127.0.0.1:%1/v1"_s.arg(server.port());
     EXPECT_EQ(outcomeOf(download(named)).text, u"200"_s) << "nor a login that stands in the address";
@@ -204,29 +232,32 @@ TEST_F(HttpTest, a_download_is_decoded_also_when_it_is_compressed_in_spite_of_wh
     });
     const QString told = outcomeOf(download(urlOf(server))).text;
     EXPECT_TRUE(told.contains(u"Xin chào"_s)) << told.toStdString();
+    EXPECT_EQ(announced, std::nullopt) << "the size is of other bytes";
 }
 
 TEST_F(HttpTest, silence_is_ended_to_the_moment_and_movement_either_way_is_none) {
-    // In real time, for the process has a clock of its own.
-    QElapsedTimer time;
-    std::atomic<qint64> lastByte = 0;
-    RawServer trickling([&](Connection& peer) {
-        (void)peer.readRequest();
-        for (const char byte : QByteArray("HTTP/1.1 200 OK\r\n\r\n")) {
-            peer.wait(60ms);
-            lastByte = time.elapsed();
-            peer.send(QByteArray(1, byte));
-        }
-        peer.waitForEnd();
-    });
-    time.start();
-    const QUrl url(urlOf(trickling));
-    EXPECT_EQ(outcomeOf(post(urlOf(trickling), "text", 400ms)).text,
-        TransportError::timedOut(url, 400ms).errorDescription());
-    const qint64 silence = time.elapsed() - lastByte;
-    EXPECT_GE(lastByte, 19 * 60) << "it went on while bytes came";
-    EXPECT_GE(silence, 395);
-    EXPECT_LE(silence, 400 + 350) << "most of it is a busy machine's";
+    // In real time, for the process has a clock of its own; a machine that is busy all the time is not waited
+    // for.
+    qint64 silence = 0;
+    for (int tries = 0; tries < 5 && (tries == 0 || silence > 450); ++tries) {
+        QElapsedTimer time;
+        time.start();
+        std::atomic<qint64> lastByte = 0;
+        RawServer trickling([&](Connection& peer) {
+            (void)peer.readRequest();
+            for (const char byte : QByteArray("HTTP/1.1 200 OK\r\n\r\n")) {
+                peer.wait(60ms);
+                lastByte = time.elapsed();
+                peer.send(QByteArray(1, byte));
+            }
+            peer.waitForEnd();
+        });
+        EXPECT_EQ(outcomeOf(post(urlOf(trickling), "text", 400ms)).text, timedOut(trickling.port(), 400ms));
+        silence = time.elapsed() - lastByte;
+        EXPECT_GE(lastByte, 19 * 60) << "it went on while bytes came";
+        EXPECT_GE(silence, 395);
+    }
+    EXPECT_LE(silence, 450);
 
     RawServer slow([](Connection& peer) {
         peer.wait(600ms);
