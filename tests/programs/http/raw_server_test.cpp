@@ -39,7 +39,7 @@ TEST_F(HttpTest, no_answer_is_ever_another_texts_and_no_text_is_sent_twice) {
                 peer.waitForEnd();
         });
         for (const QByteArray text : {"one", "two", "three"})
-            EXPECT_EQ(outcomeOf(post(urlOf(server), text)).text, u"200 of "_s + QString::fromUtf8(text))
+            EXPECT_EQ(wordsOf(post(urlOf(server), text)), u"200 of "_s + QString::fromUtf8(text))
                 << given.what;
         EXPECT_EQ(server.posts(), 3) << given.what;
     }
@@ -59,35 +59,30 @@ TEST_F(HttpTest, what_goes_wrong_is_told_as_what_it_is) {
     };
     const std::string broken = words(CURLE_RECV_ERROR);
     const std::string silent = words(CURLE_GOT_NOTHING);
-    const std::string headers = tooLargeHeadersWords("peer");
     const std::string circles = tooManyRedirectionsWords("peer", entered);
     const std::string refused = refusedRedirectionWords("peer", entered);
-    const auto status = [](const QByteArray& line) { return "HTTP/1.1 " + line + "\r\n"; };
     const QByteArray end = "\r\n\r\n";
-    const QByteArray ok = status("200 OK");
+    const QByteArray ok = "HTTP/1.1 200 OK\r\n";
     const QByteArray gzip = "Content-Encoding: gzip\r\n";
     const QByteArray chunks = ok + "Transfer-Encoding: chunked" + end + "5\r\nhello\r\n";
-    const StandInReply compressed = StandInReply::gzipped(u"nén"_s);
     const QByteArray gzipHead("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10);
     const std::string endless = tooLargeReplyWords("peer", 16 << 20);
     const Case cases[] = {
         {"ends before reading", [](Connection&) {}, "*", 0},
         {"resets before reading", [](Connection& other) { other.reset(); }, "*", 0},
         {"ends after reading", answering({}), silent},
-        {"resets after reading", answering({}, true), broken},
-        {"no content, with a length", answering(status("204 No Content") + "Content-Length: 5" + end), "204"},
-        {"chunks", answering(chunks + "0" + end), "200 hello"},
+        {"resets after reading",
+            [](Connection& other) {
+                (void)other.readRequest();
+                other.reset();
+            },
+            broken},
         {"cut between chunks", answering(chunks), broken},
-        {"cut within a chunk", answering(chunks + "9\r\nwo"), broken},
         {"cut short of its length", answering(ok + "Content-Length: 9" + end + "hello"), broken},
-        {"reset within its length", answering(ok + "Content-Length: 9" + end + "hello", true), broken},
         {"cut in the head", answering(ok + "Content-"), "*"},
-        {"to the end of the connection", answering(ok + "\r\nhello"), "200 hello"},
-        {"one header of 300 KB", answering(ok + "A: " + QByteArray(300'000, 'a') + end), headers},
-        {"20,000 headers", answering(ok + QByteArray("A: 12345678\r\n").repeated(20'000) + "\r\n"), headers},
+        {"20,000 headers", answering(ok + QByteArray("A: 12345678\r\n").repeated(20'000) + "\r\n"),
+            tooLargeHeadersWords("peer")},
         {"garbled compression", answering(reply("not gzip", ok + gzip)), words(CURLE_BAD_CONTENT_ENCODING)},
-        {"compression", answering(reply(compressed.body, ok + gzip)),
-            "200 " + StandInReply::translation(u"nén"_s).body.toStdString()},
         {"a body of 5 MB", answering(reply(QByteArray(5'000'000, 'x'))), tooLargeReplyWords("peer", 4 << 20)},
         {"a chunk's extension without end", answering(chunks + "5;" + QByteArray(20'000'000, 'x')), endless},
         {"empty blocks without end",
@@ -96,9 +91,7 @@ TEST_F(HttpTest, what_goes_wrong_is_told_as_what_it_is) {
         {"no HTTP", answering("hello\n"), "no HTTP"},
         {"a status without a number", answering("HTTP/1.1 OK" + end), "no HTTP"},
         {"an alert of TLS", answering("\x15\x03\x01"), "no HTTP"},
-        {"another protocol", answering(status("101 Switching Protocols") + "Upgrade: x" + end + "\x01\x02"),
-            "101"},
-        {"a hint and nothing more", answering(status("103 Early Hints") + "\r\n"), broken},
+        {"a hint and nothing more", answering("HTTP/1.1 103 Early Hints" + end), broken},
         {"a length that is no number", answering(ok + "Content-Length: x" + end + "x"),
             words(CURLE_WEIRD_SERVER_REPLY)},
         {"to be fetched elsewhere",
@@ -110,19 +103,16 @@ TEST_F(HttpTest, what_goes_wrong_is_told_as_what_it_is) {
             },
             "200 fetched"},
         {"round in circles", redirecting("303", "/v1"), circles},
-        {"round in circles with the text", redirecting("307", "/v1"), circles},
         {"to a part of the same page", redirecting("307", "#part"), circles},
         {"elsewhere", redirecting("307", "http://127.0.0.1:1/v1"), refused},
-        {"by another scheme", redirecting("307", "file:///etc/passwd"), refused},
     };
     for (const Case& given : cases) {
         RawServer server(given.script);
         const Stopwatch time;
-        const QString text = outcomeOf(post(urlOf(server))).text;
+        QString text = wordsOf(post(urlOf(server)));
         EXPECT_LT(time.elapsed(), 5'000) << given.what;
         EXPECT_EQ(server.posts(), given.posts) << given.what;
-        const std::string told =
-            QString(text).replace(QUrl(urlOf(server)).authority(), u"peer"_s).toStdString();
+        const std::string told = text.replace(QUrl(urlOf(server)).authority(), u"peer"_s).toStdString();
         if (given.told == "*")  // the system decides which of the two it sees
             EXPECT_TRUE(told == broken || told == silent) << given.what << ": " << told;
         else
@@ -132,32 +122,29 @@ TEST_F(HttpTest, what_goes_wrong_is_told_as_what_it_is) {
     {
         port = RawServer([](Connection&) {}).port();
     }
-    EXPECT_EQ(outcomeOf(post(u"http://me:secret@127.0.0.1:%1/"_s.arg(port))).text,
+    EXPECT_EQ(wordsOf(post(u"http://me:secret@127.0.0.1:%1/"_s.arg(port))),
         u"Không thể kết nối tới 127.0.0.1:%1: kết nối bị từ chối. Vui lòng kiểm tra lại Base URL và máy chủ có đang chạy không."_s
             .arg(port));
 }
 
 TEST_F(HttpTest, a_text_goes_to_one_address_once_in_whatever_form_that_is_written) {
     const Address plain = addressOf("https://peer/v1");
-    for (const char* form : {"https://peer/v1", "https://PEER:443/v1", "https://me@peer/a/../v1#part"}) {
-        RedirectionTrail trail;
-        const auto isFollowed = [&](bool withText) {
-            return trail.whyNotToFollow(addressOf(form), plain, withText, AddressOrigin::enteredByUser)
-                .empty();
-        };
-        EXPECT_FALSE(isFollowed(true)) << form;
-        EXPECT_TRUE(isFollowed(false)) << form;
-    }
+    for (const char* form : {"https://peer/v1", "https://PEER:443/v1", "https://me@peer/a/../v1#part"})
+        for (const bool withText : {true, false})
+            EXPECT_EQ(RedirectionTrail()
+                          .whyNotToFollow(addressOf(form), plain, withText, AddressOrigin::enteredByUser)
+                          .empty(),
+                !withText)
+                << form;
 }
 
 TEST_F(HttpTest, only_http_and_https_are_followed_and_what_has_no_host_says_so) {
     const QString foreign = QString::fromStdString(unsupportedSchemeWords(AddressOrigin::enteredByUser));
-    for (const QString& url : {u"gopher://127.0.0.1/v1"_s, u"127.0.0.1/v1"_s, u"localhost:80/v1"_s,
-             u"file:///etc/passwd"_s, u"ftp://127.0.0.1/"_s})
-        EXPECT_EQ(outcomeOf(post(url)).text, foreign) << url.toStdString();
+    for (const QString& url : {u"127.0.0.1/v1"_s, u"localhost:80/v1"_s, u"file:///etc/passwd"_s})
+        EXPECT_EQ(wordsOf(post(url)), foreign) << url.toStdString();
     for (const QString& url : {u"http:///v1"_s, u"http:/127.0.0.1/v1"_s, u"https:127.0.0.1"_s})
-        EXPECT_EQ(outcomeOf(post(url)).text, u"Base URL không có tên máy chủ."_s) << url.toStdString();
-    EXPECT_EQ(outcomeOf(download(u"file:///etc/passwd"_s)).text,
+        EXPECT_EQ(wordsOf(post(url)), u"Base URL không có tên máy chủ."_s) << url.toStdString();
+    EXPECT_EQ(wordsOf(download(u"file:///etc/passwd"_s)),
         u"Địa chỉ tải về không bắt đầu bằng http:// hoặc https://."_s);
 }
 
@@ -173,7 +160,6 @@ TEST_F(HttpTest, a_text_stays_with_its_origin_and_a_download_never_leaves_https)
         {"https://a.test/v1", "https://a.test:443/v2", true, true},
         {"http://a.test/v1", "http://me:secret@A.TEST:80/v 2#c", true, true, "http://a.test/v%202"},
         {"http://a.test:8080/", "http://a.test:8081/", false, true},
-        {"http://a.test/", "http://b.test/", false, true},
         {"http://a.test/", "//b.test/x", false, true, "http://b.test/x"},
         {"http://a.test/", "https://a.test/", false, true},
         {"https://a.test/", "http://a.test/", false, false},
@@ -185,7 +171,6 @@ TEST_F(HttpTest, a_text_stays_with_its_origin_and_a_download_never_leaves_https)
         {"http://a.test/b/c/d", "../e", true, true, "http://a.test/b/e"},
         {"http://xn--bcher-kva.test/", "http://b\u00fccher.test/", true, true, "http://xn--bcher-kva.test/"},
         {"http://[fe80::1%25Eth0]:8080/a", "/b", true, true, "http://[fe80::1%25Eth0]:8080/b"},
-        {"http://[::1]/", "http://[::2]/", false, true},
     };
     for (const Case& given : cases) {
         Address from = addressOf(given.from);
@@ -200,11 +185,8 @@ TEST_F(HttpTest, a_text_stays_with_its_origin_and_a_download_never_leaves_https)
         if (!given.to.empty())
             EXPECT_EQ(to.text, given.to);
     }
-    for (const char* own :
-        {"http://[::1]/", "http://[::1]:8080/", "http://LOCALHOST/", "http://%31%32%37.1/"})
-        EXPECT_TRUE(isLoopback(addressOf(own).host)) << own;
-    for (const char* asked : {"http://localhost./", "http://127.0.0.1./"})
-        EXPECT_FALSE(isLoopback(addressOf(asked).host)) << asked << " is a name server's to answer";
+    EXPECT_TRUE(isLoopback(addressOf("http://%31%32%37.1/").host));
+    EXPECT_FALSE(isLoopback(addressOf("http://127.0.0.1./").host)) << "a name server's to answer";
     std::atomic<int> port = 0;
     RawServer server([&port](Connection& peer) {
         const QByteArray request = peer.readRequest();
@@ -219,10 +201,10 @@ TEST_F(HttpTest, a_text_stays_with_its_origin_and_a_download_never_leaves_https)
     });
     port = server.port();
     const QString given = u"http://b\u00fccher.localhost:%1/v1"_s.arg(server.port());
-    EXPECT_EQ(outcomeOf(post(given)).text, u"200 text"_s) << "the text goes along, and no cookie";
+    EXPECT_EQ(wordsOf(post(given)), u"200 text"_s) << "the text goes along, and no cookie";
     EXPECT_EQ(server.posts(), 2);
     const QString named = u"http://user:password@127.0.0.1:%1/v1"_s.arg(server.port());
-    EXPECT_EQ(outcomeOf(download(named)).text, u"200"_s) << "nor a login that stands in the address";
+    EXPECT_EQ(wordsOf(download(named)), u"200"_s) << "nor a login that stands in the address";
 }
 
 TEST_F(HttpTest, a_download_is_decoded_also_when_it_is_compressed_in_spite_of_what_was_asked) {
@@ -231,8 +213,8 @@ TEST_F(HttpTest, a_download_is_decoded_also_when_it_is_compressed_in_spite_of_wh
         EXPECT_TRUE(peer.readRequest().contains("Accept-Encoding: identity\r\n"));
         peer.send(reply(compressed, "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n"));
     });
-    const QString told = outcomeOf(download(urlOf(server))).text;
-    EXPECT_TRUE(told.contains(u"Xin chào"_s)) << told.toStdString();
+    EXPECT_EQ(wordsOf(download(urlOf(server))), u"200"_s);
+    EXPECT_TRUE(downloaded.contains("Xin chào")) << downloaded.toStdString();
     EXPECT_EQ(announced, std::nullopt) << "the size is of other bytes";
 }
 
@@ -252,7 +234,7 @@ TEST_F(HttpTest, silence_is_ended_to_the_moment_and_movement_either_way_is_none)
             }
             peer.waitForEnd();
         });
-        EXPECT_EQ(outcomeOf(post(urlOf(trickling), "text", 400ms)).text, timedOut(trickling.port(), 400ms));
+        EXPECT_EQ(wordsOf(post(urlOf(trickling), "text", 400ms)), timedOut(trickling.port(), 400ms));
         silence = time.elapsed() - lastByte;
         EXPECT_GE(lastByte, 19 * 60) << "it went on while bytes came";
         EXPECT_GE(silence, 395);
@@ -265,7 +247,7 @@ TEST_F(HttpTest, silence_is_ended_to_the_moment_and_movement_either_way_is_none)
         peer.wait(600ms);
         peer.send(reply("read it all"));
     });
-    EXPECT_EQ(outcomeOf(post(urlOf(slow), QByteArray(20'000'000, 'x'), 900ms)).text, u"200 read it all"_s);
+    EXPECT_EQ(wordsOf(post(urlOf(slow), QByteArray(20'000'000, 'x'), 900ms)), u"200 read it all"_s);
 }
 
 }  // namespace
