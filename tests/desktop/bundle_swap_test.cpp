@@ -61,7 +61,14 @@ private:
 constexpr int swapLimit = 40;  // seconds; the script itself sleeps for 1.7
 const QString installedProgram = u"/Applications/Tralio.app/Contents/MacOS/TralioApp"_s;
 
-/// A machine with version 1.0.9 installed, and a server that offers 1.0.10.
+/// Of the updating program's key pair.
+constexpr auto privateKey =
+    "-----BEGIN PRIVATE KEY-----\n"
+    "MC4CAQAwBQYDK2VwBCIEINcXml/wSjXBN6flTZCppHqSi77xrpmuSV3J/t7/jDry\n"
+    "-----END PRIVATE KEY-----\n";
+
+/// A machine with version 1.0.9 installed, and a server that offers 1.0.10, at first with another
+/// archive's signature.
 struct BundleSwapTest : testing::Test {
     BundleSwapTest() { QDir().mkpath(folder.filePath(u"tmp"_s)); }
 
@@ -90,13 +97,23 @@ struct BundleSwapTest : testing::Test {
         machine.run(u"cp -R '%1/Tralio.app' /Applications"_s.arg(makeBundle(version, program)));
     }
 
+    QByteArray signatureOf(const QString& file) const {
+        const QString key = writeFile(folder.filePath(u"key.pem"_s), privateKey);
+        runToEnd(QStringLiteral(SIGN_PROGRAM), {file, key});
+        return contentOf(file + u".sig"_s);
+    }
+
     void offer(const QString& version, const QString& program) {
         const QString parent = makeBundle(version, program);
         runToEnd(QStringLiteral(CMAKE_PROGRAM),
             {u"-E"_s, u"tar"_s, u"cf"_s, u"Tralio.zip"_s, u"--format=zip"_s, u"Tralio.app"_s}, parent);
         const QByteArray archive = contentOf(parent + u"/Tralio.zip"_s);
+        const QByteArray signature = signatureOf(parent + u"/Tralio.zip"_s);
+        const QByteArray other = signatureOf(writeFile(folder.filePath(u"other"_s), "another archive"));
         const AppUpdateInfo info{version, u"Nhanh hơn"_s, address(u"/Tralio.zip"_s), std::nullopt};
-        server.repliesBy([=](const StandInModel::Request& request) {
+        server.repliesBy([=, given = 0](const StandInModel::Request& request) mutable {
+            if (request.target == "/Tralio.zip.sig")
+                return StandInReply::withBody(200, given++ == 0 ? other : signature);
             return StandInReply::withBody(200, request.target == "/Tralio.zip" ? archive : info.toJson());
         });
     }
@@ -124,6 +141,8 @@ TEST_F(BundleSwapTest, a_program_replaces_itself_by_a_newer_one_that_then_is_up_
         [&] {
             return contentOf(log).endsWith(
                 "1.0.9: Đã có bản cập nhật mới: v1.0.10\n"
+                "1.0.9: Không thể chạy tiến trình cập nhật: "
+                "Chữ ký của file cập nhật không đúng, file có thể đã bị thay đổi.\n"
                 "1.0.10: Bạn đang dùng phiên bản mới nhất (v1.0.10).\n");
         },
         swapLimit))
